@@ -44,18 +44,22 @@ TEST_F(Envelope, WithoutSettingsTheDefaultsGoOut)
               QJsonObject({{QStringLiteral("pointOfContact"), QStringLiteral("Offline")}}));
     EXPECT_TRUE(http.sentUrl.query().startsWith(QLatin1String("endpointId=&")));
     EXPECT_EQ(http.timeout, 5000);
+    EXPECT_NE(http.logger, nullptr);
     EXPECT_FALSE(http.compactLogs);
 }
 
 TEST_F(Envelope, SettingsAreReadOnceAndOutweighTheBody)
 {
     const auto odd = QStringLiteral("%1+a b&c=d%20%\"'#?;Ж\\");
-    set("LmMindbox:url", QStringLiteral("http://127.0.0.1:1/v3/operations/sync?old=1"));
+    set("LmMindbox:url", QStringLiteral("http://user:word@127.0.0.1:1/v3/operations/sync?old=1"));
     set("LmMindbox:endpoint", odd);
     set("LmMindbox:secretKey", odd);
     set("LmMindbox:pointOfContact", odd);
     set("LmMindbox:timeout", QStringLiteral("2147483647"));
+    const LogCapture log;
     Interface client;
+    EXPECT_EQ(LogCapture::take().constFirst(),
+              QStringLiteral("I  адрес сервера: http://127.0.0.1:1/v3/operations/sync?old=1"));
     Singleton<Config>::instance()->clear();
 
     for (int i = 0; i < 2; ++i) {
@@ -71,6 +75,21 @@ TEST_F(Envelope, SettingsAreReadOnceAndOutweighTheBody)
         EXPECT_EQ(http.sentBody[QLatin1String("pointOfContact")], odd);
     }
     EXPECT_EQ(http.timeout, 2147483647000);
+}
+
+TEST_F(Envelope, AnAddressThatCannotBeReadIsRefusedInsteadOfRepaired)
+{
+    MockFactory<RestClient>::mocked = nullptr; // by the HTTP client itself
+    constexpr int malformedAddress = 3;        // where the address is used it is 6 or 7
+    for (const auto *address : {"http://127.0.0.1:999999/sync", "http://127.0.0.1:80a3/sync",
+                                "http://127.0.0.1 /sync", "http://user:word@127.0.0.1:-1/sync"}) {
+        SCOPED_TRACE(address);
+        set("LmMindbox:url", QString::fromUtf8(address));
+        const auto result = Interface().sendRequest(QStringLiteral("Offline.X"), {}, {});
+        EXPECT_EQ(result.status, OperationStatus::Error);
+        EXPECT_TRUE(result.noConnection);
+        EXPECT_EQ(result.transportCode, malformedAddress);
+    }
 }
 
 TEST_F(Envelope, RedirectIsLoggedButNotFollowed)
