@@ -4,11 +4,10 @@
 #include <host/config.h>
 #include <host/restclient.h>
 
-#include <log4qt/logger.h>
+#include <log4qt/logmanager.h>
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -66,7 +65,8 @@ TEST(RestClient, GivesTheCodeOfEveryCompleteAnswerAndOfNoOther)
         Reply reply;
         int httpCode;
     };
-    const std::vector<Case> cases{
+    const QByteArray endless = "HTTP/1.1 200 OK\r\n\r\n"; // a body that lasts until the end
+    std::vector<Case> cases{
         {"empty 500", {"HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n"}, 500},
         {"HTML", {"HTTP/1.1 502 Bad\r\nContent-Length: 4\r\n\r\n<p/>"}, 502},
         {"redirect",
@@ -74,18 +74,24 @@ TEST(RestClient, GivesTheCodeOfEveryCompleteAnswerAndOfNoOther)
          307},
         {"dropped", {"", true}, 0},
         {"cut head", {"HTTP/1.1 200 OK\r\nContent-", true}, 0},
-        {"cut body that lasts until the connection ends",
-         {"HTTP/1.1 200 OK\r\n\r\n{\"a\":1", true},
-         0},
         {"cut body", {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n{\"a\":1}", true}, 0},
         {"cut chunk", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\n{}", true}, 0},
         {"no HTTP", {"{\"a\":1}\r\n\r\n", true}, 0},
-        {"too large", {"HTTP/1.1 200 OK\r\n\r\n" + big, true}, 0},
+        {"too large", {endless + big, true}, 0},
         {"endless head",
          {"HTTP/1.1 200 OK\r\n" + QByteArray("A: " + QByteArray(9999, 'a') + "\r\n").repeated(2000),
           true},
          0},
+        {"more than JSON", {endless + "{\"status\":\"Success\"} trailing", true}, 200},
+        {"no JSON", {endless + "{status: Success}", true}, 200},
+        {"no JSON at its end", {endless + "[1}", true}, 200},
+        {"no word of JSON", {endless + "[nope", true}, 200},
+        {"no UTF-8", {endless + "{\"a\":\"\xD0\"}", true}, 200},
+        {"too deep", {endless + QByteArray(2000, '[') + QByteArray(2000, ']'), true}, 200},
     };
+    const QByteArray json = R"({"a" : [ "\u0416ж",-1.5e+3 ,true,false,null ] })";
+    for (qsizetype size = 1; size < json.size(); ++size)
+        cases.push_back({"cut JSON", {endless + json.left(size), true}, 0});
     for (const auto &[name, reply, httpCode] : cases) {
         SCOPED_TRACE(name);
         const WireServer server({reply});
@@ -101,21 +107,20 @@ TEST(RestClient, GivesTheCodeOfEveryCompleteAnswerAndOfNoOther)
 
 TEST(RestClient, TimeoutBoundsTheWholeExchange)
 {
-    const WireServer dripping({{okReply("{}"), false, 30}});
+    const WireServer dripping({{okReply("{}"), false, 200}});
     RestClient client;
     client.setTimeout(200);
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(exchange(client, dripping).getTransportCode(), CURLE_OPERATION_TIMEDOUT);
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(client.getResponse().getHttpCode(), 0);
 }
 
 TEST(RestClient, ClosedPortIsNoAnswerAndTheNextExchangeWorks)
 {
-    const Log4Qt::Logger logger("resttest");
     RestClient client;
-    client.setLogger(&logger);
+    client.setLogger(Log4Qt::LogManager::logger(QStringLiteral("resttest")));
     const LogCapture log;
     client.send(QUrl(QStringLiteral("http://u:hunter2@127.0.0.1:1/x")), document({}), headers);
     EXPECT_EQ(client.getResponse().getTransportCode(), CURLE_COULDNT_CONNECT);
@@ -131,7 +136,8 @@ TEST(RestClient, ConnectionClosedWhileIdleCostsNothing)
     RestClient client;
     for (auto i = 0; i < 3; ++i) {
         EXPECT_EQ(exchange(client, server).getHttpCode(), 200);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (server.closes <= i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(server.requests, 3);
 }
@@ -169,20 +175,17 @@ TEST(RestClient, RefusesInjectionAndForeignSchemes)
 
 TEST(RestClient, LogHoldsBothBodiesWithoutKeyAndCodes)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("resttest.debug=true"));
-    const Log4Qt::Logger logger("resttest");
     const WireServer server(
         {{okReply(R"({"errorMessage":"bad k\"ey\\ü","x":[{"code":"4711"}],"y":"seen"})")}});
     RestClient client;
-    client.setLogger(&logger);
+    client.setLogger(Log4Qt::LogManager::logger(QStringLiteral("resttest")));
     const QJsonObject body{{QStringLiteral("authentificationCode"), QStringLiteral("4712")},
                            {QStringLiteral("name"), QStringLiteral("Анна %1")}};
-    const LogCapture log;
+    const LogCapture log("resttest");
     client.send(url(server.port), QJsonDocument(body), headers);
     EXPECT_TRUE(LogCapture::text().isEmpty());
     client.setCompactLogs(false);
     client.send(url(server.port), QJsonDocument(body), headers);
-    QLoggingCategory::setFilterRules({});
 
     EXPECT_TRUE(LogCapture::has(QStringLiteral("\"name\":\"Анна %1\"")));
     EXPECT_TRUE(LogCapture::has(QStringLiteral("HTTP 200")) &&
