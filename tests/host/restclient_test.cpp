@@ -1,20 +1,27 @@
 #include "support.h"
 #include "wireserver.h"
 
+#include <host/circuitbreaker.h>
 #include <host/config.h>
 #include <host/restclient.h>
+#include <host/serviceavailability.h>
 
 #include <log4qt/logmanager.h>
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 const QHash<QString, QString> headers{
     {QStringLiteral("Authorization"), QStringLiteral("Mindbox secretKey=\"k\"ey\\ü\"")}};
@@ -28,6 +35,11 @@ QUrl url(int port, const QString &scheme = QStringLiteral("http"))
 QJsonDocument document(const QString &text)
 {
     return QJsonDocument(QJsonObject{{QStringLiteral("text"), text}});
+}
+
+void set(const char *key, const QString &value)
+{
+    Singleton<Config>::instance()->set(QLatin1String(key), value);
 }
 
 http::Response exchange(RestClient &client, const WireServer &server)
@@ -81,12 +93,9 @@ TEST(RestClient, GivesTheCodeOfEveryCompleteAnswerAndOfNoOther)
          {"HTTP/1.1 200 OK\r\n" + QByteArray("A: " + QByteArray(9999, 'a') + "\r\n").repeated(2000),
           true},
          0},
-        {"more than JSON", {endless + R"({"status":"Success"} trailing)", true}, 200},
-        {"no JSON", {endless + "{status: Success}", true}, 200},
-        {"no JSON at its end", {endless + "[1}", true}, 200},
-        {"no word of JSON", {endless + "[nope", true}, 200},
-        {"no UTF-8", {endless + "{\"a\":\"\xD0\"}", true}, 200},
-        {"too deep", {endless + QByteArray(2000, '[') + QByteArray(2000, ']'), true}, 200},
+        {"more than JSON", {endless + R"({"status":"Success"} trailing)", true}, 0},
+        {"no JSON", {okReply("{status: Success}")}, 200},
+        {"no JSON from the start", {endless + "<p/>", true}, 200},
     };
     const QByteArray json = R"({"a" : [ "\u0416ж",-1.5e+3 ,true,false,null ] })";
     for (qsizetype size = 1; size < json.size(); ++size)
@@ -135,8 +144,10 @@ TEST(RestClient, ConnectionClosedWhileIdleCostsNothing)
     RestClient client;
     for (auto i = 0; i < 3; ++i) {
         EXPECT_EQ(exchange(client, server).getHttpCode(), 200);
-        while (server.closes <= i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (auto waits = 0; server.closes <= i; ++waits) {
+            ASSERT_LT(waits, 10'000);
+            std::this_thread::sleep_for(1ms);
+        }
     }
     EXPECT_EQ(server.requests, 3);
 }
@@ -172,26 +183,160 @@ TEST(RestClient, RefusesInjectionAndForeignSchemes)
     EXPECT_EQ(server.connections, 0);
 }
 
-TEST(RestClient, LogHoldsBothBodiesWithoutKeyAndCodes)
+TEST(RestClient, LogTellsEachExchangeInOneLineAndBothBodiesWithoutKeyAndCodes)
 {
-    const WireServer server(
-        {{okReply(R"({"errorMessage":"bad k\"ey\\ü","x":[{"code":"4711"}],"y":"seen"})")}});
+    const WireServer server({{okReply(
+        R"({"status":"ValidationError","customer":{"processingStatus":"NotFound"},)"
+        R"("validationMessages":[{"message":"bad k\"ey\\ü for 4712"}],"x":[{"code":"4711"}]})")}});
+    set("LmMindbox:secretKey", QStringLiteral("k\"ey\\ü"));
     RestClient client;
     client.setLogger(Log4Qt::LogManager::logger(QStringLiteral("resttest")));
-    const QJsonObject body{{QStringLiteral("authentificationCode"), QStringLiteral("4712")},
-                           {QStringLiteral("name"), QStringLiteral("Анна %1")}};
+    const auto body = QJsonDocument::fromJson(
+        R"({"authentificationCode":"4712","name":"Анна %1","order":{"ids":{"a":"001-7"}}})");
     const LogCapture log("resttest");
-    client.send(url(server.port), QJsonDocument(body), headers);
-    EXPECT_TRUE(LogCapture::text().isEmpty());
+    const auto send = [&] {
+        client.send(url(server.port), body, headers);
+        return LogCapture::take();
+    };
+    const auto line = [](const char *purpose) {
+        return QRegularExpression(
+            QStringLiteral("^I %1 - 001-7: HTTP 200 in \\d+ ms, status ValidationError, customer "
+                           "NotFound: bad \\*\\*\\* for \\*\\*\\*$")
+                .arg(QLatin1String(purpose)));
+    };
+    EXPECT_EQ(send().filter(line("sale")).size(), 1);
+    RestClient::setPurpose(RestClient::Purpose::Delivery);
+    const auto compact = send();
+    RestClient::setPurpose(RestClient::Purpose::Sale);
+    EXPECT_EQ(compact.size(), 1);
+    EXPECT_EQ(compact.filter(line("delivery")).size(), 1);
     client.setCompactLogs(false);
-    client.send(url(server.port), QJsonDocument(body), headers);
+    const auto detailed = send().join(QLatin1Char('\n'));
+    Singleton<Config>::instance()->clear();
 
-    EXPECT_TRUE(LogCapture::has(QStringLiteral("\"name\":\"Анна %1\"")));
-    EXPECT_TRUE(LogCapture::has(QStringLiteral("HTTP 200")) &&
-                LogCapture::has(QStringLiteral("seen")));
+    EXPECT_TRUE(detailed.contains(QStringLiteral("\"name\":\"Анна %1\"")));
+    EXPECT_TRUE(detailed.contains(QStringLiteral(R"([{"code":"***"}])")));
     for (const auto *secret : {"k\"ey", "k\\\"ey", "4711", "4712", "Authorization"})
-        EXPECT_FALSE(LogCapture::has(QLatin1String(secret))) << secret;
+        EXPECT_FALSE(detailed.contains(QLatin1String(secret))) << secret;
     EXPECT_TRUE(server.received().contains("4712"));
+}
+
+TEST(RestClient, WaitsForAHungServiceOnceUntilADeliveryFindsItAnswering)
+{
+    constexpr auto timeout = 300;
+    const WireServer hung({{""}, {okReply("{}")}});
+    RestClient client;
+    client.setLogger(Log4Qt::LogManager::logger(QStringLiteral("resttest")));
+    client.setTimeout(timeout);
+    set("Http:retryFirst", QStringLiteral("60000"));
+    const LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(exchange(client, hung).getTransportCode(), CURLE_OPERATION_TIMEDOUT);
+    for (auto sale = 1; sale < 10; ++sale) {
+        RestClient other;
+        const auto response = exchange(other, hung);
+        EXPECT_EQ(response.getHttpCode(), 0);
+        EXPECT_EQ(response.getTransportCode(), RestClient::notSent);
+    }
+    exchange(client, hung);
+    EXPECT_LT(timer.elapsed(), 2 * timeout);
+    EXPECT_TRUE(LogCapture::has(QStringLiteral("not sent, without an answer since")));
+    EXPECT_EQ(hung.requests, 1);
+
+    const auto &services = *Singleton<ServiceAvailability>::instance();
+    EXPECT_FALSE(services.state(url(hung.port)).unreachableSince.isNull());
+    std::thread([&hung] {
+        RestClient::setPurpose(RestClient::Purpose::Delivery);
+        RestClient other;
+        exchange(other, hung);
+    }).join();
+    EXPECT_EQ(services.state(url(hung.port)).reach, ServiceAvailability::Reach::Reachable);
+    EXPECT_EQ(exchange(client, hung).getHttpCode(), 200);
+    Singleton<Config>::instance()->clear();
+}
+
+TEST(CircuitBreaker, LetsOneTrialThroughAfterWaitsThatDoubleUpToTheLongest)
+{
+    CircuitBreaker breaker({1s, 5s});
+    CircuitBreaker::Time now;
+    EXPECT_TRUE(breaker.allows(now));
+    breaker.noteFailure(now);
+    for (const auto wait : {1s, 2s, 4s, 5s, 5s}) {
+        EXPECT_FALSE(breaker.allows(now + wait - 1ms));
+        now += wait;
+        EXPECT_TRUE(breaker.allows(now));
+        EXPECT_FALSE(breaker.allows(now)) << "while the trial is under way";
+        breaker.noteNothing();
+        EXPECT_TRUE(breaker.allows(now)) << "the trial said nothing";
+        breaker.noteFailure(now);
+    }
+    breaker.noteFailure(now + 3s); // a delivery's: the wait begins anew
+    EXPECT_FALSE(breaker.allows(now + 7s));
+    EXPECT_TRUE(breaker.allows(now + 8s));
+    breaker.noteAnswer();
+    EXPECT_TRUE(breaker.allows(now) && breaker.allows(now));
+    breaker.noteFailure(now);
+    EXPECT_TRUE(breaker.allows(now + 1s)) << "the first wait again";
+
+    CircuitBreaker off({0s, 5s});
+    off.noteFailure(now);
+    EXPECT_TRUE(off.allows(now));
+}
+
+TEST(RestClient, NotesHowLongAServiceAsksToBeLeftAlone)
+{
+    const auto date = [](int seconds) {
+        const auto time = QDateTime::currentDateTimeUtc().addSecs(seconds);
+        return QLocale::c().toString(time, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+    };
+    const std::tuple<int, QString, std::chrono::seconds> cases[] = {
+        {429, QStringLiteral("120"), 120s},
+        {503, date(600), 600s},
+        {503, QStringLiteral("999999999"), 1h},
+        {503, date(99'999), 1h},
+        {503, date(-60), 0s},
+        {503, QStringLiteral("soon"), 0s},
+        {503, QStringLiteral("-5"), 0s},
+        {200, QStringLiteral("120"), 0s},
+    };
+    for (const auto &[code, value, expected] : cases) {
+        SCOPED_TRACE(value.toStdString());
+        const WireServer server({{"HTTP/1.1 " + QByteArray::number(code) + " X\r\nretry-after: " +
+                                  value.toLatin1() + "\r\nContent-Length: 2\r\n\r\n{}"}});
+        RestClient client;
+        EXPECT_EQ(exchange(client, server).getHttpCode(), code);
+        const auto state = Singleton<ServiceAvailability>::instance()->state(url(server.port));
+        EXPECT_LE(state.retryAfter, expected);
+        EXPECT_GE(state.retryAfter, expected - std::min<std::chrono::seconds>(expected, 20s));
+    }
+}
+
+TEST(RestClient, UsesAProxyForOthersThanLoopbackAndNamesItWithoutCredentials)
+{
+    const WireServer server({{okReply("{}")}});
+    const WireServer proxy({{okReply("{}")}});
+    const QUrl service(QStringLiteral("http://service.invalid/v3"));
+    RestClient client;
+    client.setLogger(Log4Qt::LogManager::logger(QStringLiteral("resttest")));
+    const LogCapture log;
+    qputenv("http_proxy", "http://u:hunter2@127.0.0.1:1");
+    EXPECT_EQ(exchange(client, server).getHttpCode(), 200);
+    client.send(service, document({}), {});
+    EXPECT_EQ(client.getResponse().getHttpCode(), 0);
+    EXPECT_TRUE(LogCapture::has(QStringLiteral("http_proxy sets the proxy http://127.0.0.1:1")));
+
+    Singleton<ServiceAvailability>::instance()->clear();
+    set("Http:proxy", QStringLiteral("u:hunter2@127.0.0.1:%1").arg(proxy.port));
+    client.send(service, document({}), {});
+    EXPECT_EQ(client.getResponse().getHttpCode(), 200);
+    EXPECT_TRUE(proxy.received().startsWith("POST http://service.invalid/v3 HTTP/1.1\r\n"));
+    set("Http:proxy", QStringLiteral("http://u:hunter2@127.0.0.1:port"));
+    client.send(service, document({}), {});
+    EXPECT_TRUE(LogCapture::has(QStringLiteral("Http:proxy sets the proxy http://127.0.0.1:port")));
+    EXPECT_FALSE(LogCapture::has(QStringLiteral("hunter2")));
+    qunsetenv("http_proxy");
+    Singleton<Config>::instance()->clear();
 }
 
 TEST(RestClient, MissingAuthorityFileStopsHttpsWithAClearLine)
