@@ -26,23 +26,20 @@ protected:
 TEST_F(Envelope, WithoutSettingsTheDefaultsGoOut)
 {
     Interface client;
-    client.sendRequest(QStringLiteral("Offline.GetCustomer"), {}, {});
-    EXPECT_EQ(http.sentUrl.scheme(), QStringLiteral("https"));
-    EXPECT_EQ(http.sentUrl.path(), QStringLiteral("/v3/operations/sync"));
+    client.sendRequest(u"Offline.GetCustomer"_s, {}, {});
+    EXPECT_EQ(http.sentUrl.scheme(), u"https"_s);
+    EXPECT_EQ(http.sentUrl.path(), u"/v3/operations/sync"_s);
     EXPECT_EQ(sentQuery(), (QList<std::pair<QString, QString>>{
-                               {QStringLiteral("endpointId"), QString()},
-                               {QStringLiteral("operation"), QStringLiteral("Offline.GetCustomer")},
+                               {u"endpointId"_s, QString()},
+                               {u"operation"_s, u"Offline.GetCustomer"_s},
                            }));
-    EXPECT_EQ(
-        http.sentHeaders,
-        (QHash<QString, QString>{
-            {QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=utf-8")},
-            {QStringLiteral("Accept"), QStringLiteral("application/json")},
-            {QStringLiteral("Authorization"), QStringLiteral("Mindbox secretKey=\"\"")},
-        }));
-    EXPECT_EQ(http.sentBody,
-              QJsonObject({{QStringLiteral("pointOfContact"), QStringLiteral("Offline")}}));
-    EXPECT_TRUE(http.sentUrl.query().startsWith(QLatin1String("endpointId=&")));
+    EXPECT_EQ(http.sentHeaders, (QHash<QString, QString>{
+                                    {u"Content-Type"_s, u"application/json; charset=utf-8"_s},
+                                    {u"Accept"_s, u"application/json"_s},
+                                    {u"Authorization"_s, u"Mindbox secretKey=\"\""_s},
+                                }));
+    EXPECT_EQ(http.sentBody, QJsonObject({{u"pointOfContact"_s, u"Offline"_s}}));
+    EXPECT_TRUE(http.sentUrl.query().startsWith("endpointId=&"_L1));
     EXPECT_EQ(http.timeout, 5000);
     EXPECT_NE(http.logger, nullptr);
     EXPECT_FALSE(http.compactLogs);
@@ -50,29 +47,28 @@ TEST_F(Envelope, WithoutSettingsTheDefaultsGoOut)
 
 TEST_F(Envelope, SettingsAreReadOnceAndOutweighTheBody)
 {
-    const auto odd = QStringLiteral("%1+a b&c=d%20%\"'#?;Ж\\");
-    set("LmMindbox:url", QStringLiteral("http://user:word@127.0.0.1:1/v3/operations/sync?old=1"));
+    const auto odd = u"%1+a b&c=d%20%\"'#?;Ж\\"_s;
+    set("LmMindbox:url", u"http://user:word@127.0.0.1:1/v3/operations/sync?old=1"_s);
     set("LmMindbox:endpoint", odd);
     set("LmMindbox:secretKey", odd);
     set("LmMindbox:pointOfContact", odd);
-    set("LmMindbox:timeout", QStringLiteral("2147483647"));
+    set("LmMindbox:timeout", u"2147483647"_s);
     const LogCapture log("lmmindbox");
     Interface client;
     EXPECT_EQ(LogCapture::take().constFirst(),
-              QStringLiteral("I  адрес сервера: http://127.0.0.1:1/v3/operations/sync?old=1"));
+              u"I  адрес сервера: http://127.0.0.1:1/v3/operations/sync?old=1"_s);
     Singleton<Config>::instance()->clear();
 
     for (int i = 0; i < 2; ++i) {
-        client.sendRequest(QStringLiteral("Offline.X"),
-                           {{QStringLiteral("pointOfContact"), QStringLiteral("other")}}, odd);
+        client.sendRequest(u"Offline.X"_s, {{u"pointOfContact"_s, u"other"_s}}, odd);
         EXPECT_EQ(sentQuery(), (QList<std::pair<QString, QString>>{
-                                   {QStringLiteral("endpointId"), odd},
-                                   {QStringLiteral("operation"), QStringLiteral("Offline.X")},
-                                   {QStringLiteral("transactionId"), odd},
+                                   {u"endpointId"_s, odd},
+                                   {u"operation"_s, u"Offline.X"_s},
+                                   {u"transactionId"_s, odd},
                                }));
-        EXPECT_EQ(http.sentHeaders[QStringLiteral("Authorization")],
-                  QLatin1String("Mindbox secretKey=\"") + odd + QLatin1Char('"'));
-        EXPECT_EQ(http.sentBody[QLatin1String("pointOfContact")], odd);
+        EXPECT_EQ(http.sentHeaders[u"Authorization"_s],
+                  "Mindbox secretKey=\""_L1 + odd + QLatin1Char('"'));
+        EXPECT_EQ(http.sentBody["pointOfContact"_L1], odd);
     }
     EXPECT_EQ(http.timeout, 2147483647000);
 }
@@ -85,7 +81,7 @@ TEST_F(Envelope, AnAddressThatCannotBeReadIsRefusedInsteadOfRepaired)
                                 "http://127.0.0.1 /sync", "http://user:word@127.0.0.1:-1/sync"}) {
         SCOPED_TRACE(address);
         set("LmMindbox:url", QString::fromUtf8(address));
-        const auto result = Interface().sendRequest(QStringLiteral("Offline.X"), {}, {});
+        const auto result = Interface().sendRequest(u"Offline.X"_s, {}, {});
         EXPECT_EQ(result.status, OperationStatus::Error);
         EXPECT_TRUE(result.noConnection);
         EXPECT_EQ(result.transportCode, malformedAddress);
@@ -96,19 +92,17 @@ TEST_F(Envelope, RedirectIsLoggedButNotFollowed)
 {
     Interface client;
     const LogCapture log("lmmindbox");
-    const auto operation = QStringLiteral("Offline.GetCustomer");
+    const auto operation = u"Offline.GetCustomer"_s;
     http.answer = R"({"status": "ProtocolError", "errorMessage": "busy"})";
     client.sendRequest(operation, {}, {});
-    set("LmMindbox.Redirect:Offline.GetCustomer", QStringLiteral("Other"));
+    set("LmMindbox.Redirect:Offline.GetCustomer", u"Other"_s);
     client.sendRequest(operation, {}, {});
     EXPECT_EQ(sentQuery().at(1).second, operation);
-    const QStringList failure = {QStringLiteral("E Статус: ProtocolError"),
-                                 QStringLiteral("E Ошибка: busy")};
-    EXPECT_EQ(
-        LogCapture::take(),
-        QStringList(QStringLiteral("D  выполнение метода 'Offline.GetCustomer'")) + failure +
-            QStringList(QStringLiteral("D  выполнение метода 'Offline.GetCustomer' -> 'Other'")) +
-            failure);
+    const QStringList failure = {u"E Статус: ProtocolError"_s, u"E Ошибка: busy"_s};
+    EXPECT_EQ(LogCapture::take(),
+              QStringList(u"D  выполнение метода 'Offline.GetCustomer'"_s) + failure +
+                  QStringList(u"D  выполнение метода 'Offline.GetCustomer' -> 'Other'"_s) +
+                  failure);
 }
 
 TEST_F(Envelope, EveryCustomerOperationHasItsNameAndBody)
@@ -116,16 +110,17 @@ TEST_F(Envelope, EveryCustomerOperationHasItsNameAndBody)
     RecordingInterface client;
     http.httpCode = 207;
     const LogCapture log("lmmindbox");
-    const auto phone = QStringLiteral("79160000001");
-    const auto code = QStringLiteral("0012");
+    const auto phone = u" 7916 "_s;
+    const auto code = u" 0012 "_s;
     CustomerEdit full;
-    full.name = QStringLiteral("Анна");
+    full.name = u"Анна"_s;
     full.phone = phone;
     full.birthday = QDate(1990, 3, 5);
-    full.email = QStringLiteral("a@b");
+    full.email = u"a@b"_s;
     CustomerEdit bare;
     bare.sex = Client::Sex::Male;
 
+    // Nothing that was typed is trimmed.
     const struct
     {
         std::function<OperationResult()> call;
@@ -134,25 +129,25 @@ TEST_F(Envelope, EveryCustomerOperationHasItsNameAndBody)
         const char *body;
     } cases[] = {
         {[&] { return client.getCustomer(phone); }, "Offline.GetCustomer",
-         "I Получение данных клиента", R"({"customer": {"mobilePhone": "79160000001"}})"},
+         "I Получение данных клиента", R"({"customer": {"mobilePhone": " 7916 "}})"},
         {[&] { return client.registerCustomer(full); }, "Offline.RegisterCustomer",
          "I Регистрация клиента",
-         R"({"customer": {"mobilePhone": "79160000001", "sex": "female", "firstName": "Анна",
+         R"({"customer": {"mobilePhone": " 7916 ", "sex": "female", "firstName": "Анна",
              "birthDate": "05.03.1990", "email": "a@b"}})"},
         {[&] { return client.editCustomer(bare); }, "Offline.EditCustomer",
          "I Изменение данных клиента",
          R"({"customer": {"mobilePhone": "", "sex": "male", "firstName": ""}})"},
         {[&] { return client.checkMobilePhoneAuthCode(phone, code); },
          "Offline.CheckMobilePhoneAuthorizationCode",
-         "I Проверка кода авторизации для номера '79160000001'",
-         R"({"customer": {"mobilePhone": "79160000001"}, "authentificationCode": "0012"})"},
+         "I Проверка кода авторизации для номера ' 7916 '",
+         R"({"customer": {"mobilePhone": " 7916 "}, "authentificationCode": " 0012 "})"},
         {[&] { return client.confirmMobilePhone(phone, code); }, "Offline.ConfirmMobilePhone",
-         "I Подтверждение телефона '79160000001' кодом '0012'",
-         R"({"customer": {"mobilePhone": "79160000001"}, "smsConfirmation": {"code": "0012"}})"},
+         "I Подтверждение телефона ' 7916 ' кодом ' 0012 '",
+         R"({"customer": {"mobilePhone": " 7916 "}, "smsConfirmation": {"code": " 0012 "}})"},
         {[&] { return client.resendMobilePhoneConfirmationCode(phone); },
          "Offline.ResendMobilePhoneConfirmationCode",
-         "I Отправка кода для подтверждения номера '79160000001'",
-         R"({"customer": {"mobilePhone": "79160000001"}})"},
+         "I Отправка кода для подтверждения номера ' 7916 '",
+         R"({"customer": {"mobilePhone": " 7916 "}})"},
         {[&] { return client.emailConfirmationLetter(full.email); },
          "Offline.EmailConfirmationLetter", "I Подтверждение электронной почты",
          R"({"customer": {"email": "a@b"}})"},
