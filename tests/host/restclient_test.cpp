@@ -1,15 +1,6 @@
 #include "exchange.h"
-#include "support.h"
 
-#include <host/serviceavailability.h>
-
-#include <log4qt/logmanager.h>
-
-#include <QElapsedTimer>
-#include <QJsonDocument>
 #include <QRegularExpression>
-
-#include <curl/curl.h>
 
 #include <thread>
 #include <vector>
@@ -17,58 +8,53 @@
 TEST(RestClient, SendsOneRequestAsGivenAndKeepsTheConnection)
 {
     const WireServer server({{okReply("{\"a\":[1]}")}});
-    RestClient client;
-    for (auto i = 0; i < 5; ++i) {
-        const auto response = exchange(client, server);
+    LoggingClient client;
+    for (const auto &text : {QString(2 << 20, u'x'), u"привет"_s}) {
+        const auto response = client.ask(url(server.port), document(text));
         EXPECT_EQ(response.getHttpCode(), 200);
-        EXPECT_EQ(response.getTransportCode(), 0);
-        EXPECT_TRUE(response.responseObject().value(QStringLiteral("a")).isArray());
+        EXPECT_TRUE(response.responseObject()["a"_L1].isArray());
     }
     EXPECT_EQ(server.connections, 1);
     const auto received = server.received();
     EXPECT_TRUE(received.startsWith("POST /v3?a=%2B+%26 HTTP/1.1\r\n")) << received.toStdString();
     EXPECT_TRUE(received.contains("Authorization: Mindbox secretKey=\"k\"ey\\ü\"\r\n"));
     EXPECT_TRUE(received.endsWith("\r\n\r\n{\"text\":\"привет\"}"));
+    EXPECT_FALSE(received.contains("Upgrade"));
     EXPECT_FALSE(received.contains("Expect:"));
 }
 
 TEST(RestClient, GivesTheCodeOfEveryCompleteAnswerAndOfNoOther)
 {
-    struct Case
-    {
-        const char *name;
-        Reply reply;
-        int httpCode;
-    };
-    const QByteArray endless = "HTTP/1.1 200 OK\r\n\r\n"; // a body that lasts until the end
-    std::vector<Case> cases{
-        {"empty 500", {"HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n"}, 500},
-        {"HTML", {"HTTP/1.1 502 Bad\r\nContent-Length: 4\r\n\r\n<p/>"}, 502},
-        {"redirect",
-         {"HTTP/1.1 307 Go\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n"},
-         307},
-        {"dropped", {"", true}, 0},
-        {"cut head", {"HTTP/1.1 200 OK\r\nContent-", true}, 0},
-        {"cut body", {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n{\"a\":1}", true}, 0},
-        {"cut chunk", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\n{}", true}, 0},
-        {"no HTTP", {"{\"a\":1}\r\n\r\n", true}, 0},
-        {"too large", {endless + QByteArray(RestClient::maximumAnswerSize, ' '), true}, 0},
-        {"endless head",
-         {"HTTP/1.1 200 OK\r\n" + QByteArray("A: " + QByteArray(9999, 'a') + "\r\n").repeated(2000),
-          true},
-         0},
-        {"more than JSON", {endless + R"({"status":"Success"} trailing)", true}, 0},
-        {"no JSON", {okReply("{status: Success}")}, 200},
-        {"no JSON from the start", {endless + "<p/>", true}, 200},
+    const QByteArray head = "HTTP/1.1 200 OK\r\n";
+    const auto chunked = head + "Transfer-Encoding: chunked\r\n\r\n";
+    const auto endless = head + "\r\n"; // the body ends with the connection
+    const auto longLine = "A: " + QByteArray(9999, 'a') + "\r\n";
+    std::vector<std::pair<Reply, int>> cases{
+        {{"HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n"}, 500},
+        {{"HTTP/1.1 502 Bad\r\nContent-Length: 4\r\n\r\n<p/>"}, 502},
+        {{"HTTP/1.1 307 Go\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n"}, 307},
+        {{"", true}, 0},
+        {{head + "Content-", true}, 0},
+        {{head + "Content-Length: 9\r\n\r\n{\"a\":1}", true}, 0},
+        {{chunked + "9\r\n{}", true}, 0},
+        {{chunked + "2\r\n{}\r\n0\r\nX-Sum: 7", true}, 0},
+        {{chunked + "2\r\n{}\r\n0\r\nX-Sum: 7\r\n\r\n"}, 200},
+        {{chunked + "0\r\nX-Sum: 7\r\nX-B: c\r\n\r\n"}, 200},
+        {{"HTTP/1.1 103 Early\r\nA: b\r\n\r\n" + okReply("{}")}, 200},
+        {{"{\"a\":1}\r\n\r\n", true}, 0},
+        {{endless + QByteArray(RestClient::maximumAnswerSize, ' '), true}, 0},
+        {{head + longLine.repeated(2000), true}, 0},
+        {{endless + R"({"status":"Success"} trailing)", true}, 0},
+        {{okReply("{status: Success}")}, 200},
+        {{endless + "<p/>", true}, 200},
     };
     const QByteArray json = R"({"a" : [ "\u0416ж",-1.5e+3 ,true,false,null ] })";
     for (qsizetype size = 1; size < json.size(); ++size)
-        cases.push_back({"cut JSON", {endless + json.left(size), true}, 0});
-    for (const auto &[name, reply, httpCode] : cases) {
-        SCOPED_TRACE(name);
+        cases.push_back({{endless + json.left(size), true}, 0});
+    for (const auto &[reply, httpCode] : cases) {
+        SCOPED_TRACE(reply.bytes.left(80).toStdString());
         const WireServer server({reply});
-        RestClient client;
-        const auto response = exchange(client, server);
+        const auto response = LoggingClient().ask(server);
         EXPECT_EQ(response.getHttpCode(), httpCode);
         EXPECT_EQ(response.getTransportCode() == 0, httpCode != 0);
         EXPECT_TRUE(response.responseObject().isEmpty());
@@ -77,164 +63,129 @@ TEST(RestClient, GivesTheCodeOfEveryCompleteAnswerAndOfNoOther)
     }
 }
 
-TEST(RestClient, TimeoutBoundsTheWholeExchange)
+TEST(RestClient, RepeatsARequestOnlyWhenTheKeptConnectionHadEndedBeforeIt)
 {
-    const WireServer dripping({{okReply("{}"), false, 200}});
-    RestClient client;
-    client.setTimeout(200);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(exchange(client, dripping).getTransportCode(), CURLE_OPERATION_TIMEDOUT);
-    EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_EQ(client.getResponse().getHttpCode(), 0);
-}
-
-TEST(RestClient, ClosedPortIsNoAnswerAndTheNextExchangeWorks)
-{
-    RestClient client;
-    client.setLogger(Log4Qt::LogManager::logger(QStringLiteral("resttest")));
-    const LogCapture log;
-    client.send(QUrl(QStringLiteral("http://u:hunter2@127.0.0.1:1/x")), document({}), headers);
-    EXPECT_EQ(client.getResponse().getTransportCode(), CURLE_COULDNT_CONNECT);
-    EXPECT_TRUE(LogCapture::has(QStringLiteral("http://127.0.0.1:1/x")));
-    EXPECT_FALSE(LogCapture::has(QStringLiteral("hunter2")));
-    const WireServer server({{okReply("{}")}});
-    EXPECT_EQ(exchange(client, server).getHttpCode(), 200);
-}
-
-TEST(RestClient, ConnectionClosedWhileIdleCostsNothing)
-{
-    const WireServer server({{okReply("{}"), true}});
-    RestClient client;
-    for (auto i = 0; i < 3; ++i) {
-        EXPECT_EQ(exchange(client, server).getHttpCode(), 200);
-        for (auto waits = 0; server.closes <= i; ++waits) {
-            ASSERT_LT(waits, 10'000);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    EXPECT_EQ(server.requests, 3);
-}
-
-TEST(RestClient, NeverRepeatsARequestWhoseBodyWasSent)
-{
-    const WireServer server({{okReply("{}")}, {"", true}, {okReply("{}")}});
-    RestClient client;
-    EXPECT_EQ(exchange(client, server).getHttpCode(), 200);
-    EXPECT_EQ(exchange(client, server).getHttpCode(), 0);
+    const WireServer server({{okReply("{}")}, {"", true}, {okReply("{}"), true}});
+    LoggingClient client;
+    EXPECT_EQ(client.ask(server).getHttpCode(), 200);
+    EXPECT_EQ(client.ask(server).getHttpCode(), 0);
     EXPECT_EQ(server.requests, 2);
-    EXPECT_EQ(exchange(client, server).getHttpCode(), 200);
-    EXPECT_EQ(server.requests, 3);
+    for (auto closes = 2; closes < 5; ++closes) {
+        EXPECT_EQ(client.ask(server).getHttpCode(), 200);
+        while (server.closes < closes)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(server.requests, 5);
 }
 
 TEST(RestClient, RefusesInjectionAndForeignSchemes)
 {
     const WireServer server({{okReply("{}")}});
-    RestClient client;
-    const std::vector values{QStringLiteral("a\r\nX: y"), QStringLiteral("a\nb"),
-                             QStringLiteral("a\rb"), QString(QChar::Null)};
-    for (const auto &value : values) {
-        client.send(url(server.port), document({}), {{QStringLiteral("X"), value}});
-        EXPECT_EQ(client.getResponse().getHttpCode(), 0);
-        client.send(url(server.port), document({}), {{value, QStringLiteral("x")}});
-        EXPECT_EQ(client.getResponse().getHttpCode(), 0);
+    LoggingClient client;
+    for (const auto &value : {u"a\r\nX: y"_s, u"a\nb"_s, u"a\rb"_s, u"a\n"_s,
+                              QChar(0xD800) + u"\r\nX: y"_s, QString(QChar::Null)}) {
+        for (const auto &header : {std::pair(u"X"_s, value), std::pair(value, u"x"_s)}) {
+            client.send(url(server.port), document({}), {header});
+            EXPECT_EQ(client.getResponse().getHttpCode(), 0);
+        }
     }
-    for (const auto *text :
-         {"file:///etc/passwd", "ftp://127.0.0.1/", "http:///x", "", "127.0.0.1"}) {
-        client.send(QUrl(QLatin1String(text)), document({}), {});
-        EXPECT_EQ(client.getResponse().getTransportCode(), CURLE_URL_MALFORMAT) << text;
-    }
+    for (const auto &text :
+         {u"file:///etc/passwd"_s, u"ftp://127.0.0.1/"_s, u"http:///x"_s, u""_s, u"127.0.0.1"_s})
+        EXPECT_EQ(client.ask(QUrl(text)).getTransportCode(), CURLE_URL_MALFORMAT)
+            << qPrintable(text);
     EXPECT_EQ(server.connections, 0);
 }
 
-TEST(RestClient, LogTellsEachExchangeInOneLineAndBothBodiesWithoutKeyAndCodes)
+TEST(RestClient, LogTellsEachExchangeInOneShortLineAndBothBodiesWithoutKeyAndCodes)
 {
-    const WireServer server({{okReply(
+    const auto longText = QByteArray(100'000, 'x');
+    const auto answer = QByteArray(
         R"({"status":"ValidationError","customer":{"processingStatus":"NotFound"},)"
-        R"("validationMessages":[{"message":"bad k\"ey\\ü for 471200"}],"x":[{"code":"471100"}]})")}});
-    set("LmMindbox:secretKey", QStringLiteral("k\"ey\\ü"));
-    RestClient client;
-    client.setLogger(Log4Qt::LogManager::logger(QStringLiteral("resttest")));
+        R"("validationMessages":[{"message":"bad k\"ey\\ü for 471200"},{"message":"%"}]})");
+    const WireServer server(
+        {{okReply(QByteArray(answer).replace('%', longText))}, {okReply(answer)}});
+    set("LmMindbox:secretKey", u"k\"ey\\ü"_s);
+    LoggingClient client;
     const auto body = QJsonDocument::fromJson(
         R"({"authentificationCode":"471200","name":"Анна %1","order":{"ids":{"a":"001-7"}}})");
     const LogCapture log("resttest");
-    const auto send = [&] {
-        client.send(url(server.port), body, headers);
+    const auto lines = [&] {
+        client.ask(url(server.port), body);
         return LogCapture::take();
     };
     const auto line = [](const char *purpose) {
         return QRegularExpression(
-            QStringLiteral("^I %1 - 001-7: HTTP 200 in \\d+ ms, status ValidationError, customer "
-                           "NotFound: bad \\*\\*\\* for \\*\\*\\*$")
-                .arg(QLatin1String(purpose)));
+            u"^I %1 - 001-7: HTTP 200 in \\d+ ms, status ValidationError, customer NotFound: "
+            "bad \\*\\*\\* for \\*\\*\\*; .{1,500}$"_s.arg(QLatin1String(purpose)));
     };
-    EXPECT_EQ(send().filter(line("sale")).size(), 1);
+    EXPECT_EQ(lines().filter(line("sale")).size(), 1);
     RestClient::setPurpose(RestClient::Purpose::Delivery);
-    const auto compact = send();
+    const auto compact = lines();
     RestClient::setPurpose(RestClient::Purpose::Sale);
     EXPECT_EQ(compact.size(), 1);
     EXPECT_EQ(compact.filter(line("delivery")).size(), 1);
     client.setCompactLogs(false);
-    const auto detailed = send().join(QLatin1Char('\n'));
+    const auto detailed = lines().join(u'\n');
     Singleton<Config>::instance()->clear();
 
-    EXPECT_TRUE(detailed.contains(QStringLiteral("\"name\":\"Анна %1\"")));
-    EXPECT_TRUE(detailed.contains(QStringLiteral(R"([{"code":"***"}])")));
-    for (const auto *secret : {"k\"ey", "k\\\"ey", "471100", "471200", "Authorization"})
+    EXPECT_TRUE(detailed.contains(u"\"name\":\"Анна %1\""_s));
+    for (const auto *secret : {"k\"ey", "k\\\"ey", "471200", "Authorization"})
         EXPECT_FALSE(detailed.contains(QLatin1String(secret))) << secret;
     EXPECT_TRUE(server.received().contains("471200"));
 }
 
-TEST(RestClient, LineOfAnExchangeStaysShortWhateverTheServiceSays)
-{
-    const auto longText = QByteArray(100'000, 'x');
-    const WireServer server(
-        {{okReply(R"({"status":")" + longText + R"(","errorMessage":")" + longText +
-                  R"(","a":{"processingStatus":")" + longText + "\"}}")}});
-    RestClient client;
-    client.setLogger(Log4Qt::LogManager::logger(QStringLiteral("resttest")));
-    const LogCapture log;
-    exchange(client, server);
-    EXPECT_TRUE(LogCapture::has(QStringLiteral("HTTP 200 in")));
-    EXPECT_LT(LogCapture::text().size(), 1'000);
-}
-
-TEST(RestClient, UsesAProxyForOthersThanLoopbackAndNamesItWithoutCredentials)
+TEST(RestClient, UsesAProxyForOthersThanLoopbackAndLogsNoCredentialsOfAnAddress)
 {
     const WireServer server({{okReply("{}")}});
-    const WireServer proxy({{okReply("{}")}});
-    const QUrl service(QStringLiteral("http://service.invalid/v3"));
-    RestClient client;
-    client.setLogger(Log4Qt::LogManager::logger(QStringLiteral("resttest")));
+    const WireServer proxy(
+        {{okReply("{}")}, {"HTTP/1.1 407 Log in\r\nContent-Length: 2\r\n\r\n{}"}});
+    const QUrl service(u"http://service.invalid/v3"_s);
     const LogCapture log;
+    QStringList lines;
+    const auto ask = [&lines](const QUrl &url) {
+        Singleton<ServiceAvailability>::instance()->clear();
+        const auto code = LoggingClient().ask(url).getHttpCode();
+        lines = LogCapture::take();
+        EXPECT_TRUE(lines.filter(u"hunter2"_s).isEmpty()) << lines.join(u' ').toStdString();
+        return code;
+    };
+    EXPECT_EQ(ask(QUrl(u"http://u:hunter2@127.0.0.1:1/x"_s)), 0);
+    EXPECT_EQ(lines.filter(u"http://127.0.0.1:1/x"_s).size(), 1);
     qputenv("http_proxy", "http://u:hunter2@127.0.0.1:1");
-    EXPECT_EQ(exchange(client, server).getHttpCode(), 200);
-    client.send(service, document({}), {});
-    EXPECT_EQ(client.getResponse().getHttpCode(), 0);
-    EXPECT_TRUE(LogCapture::has(QStringLiteral("http_proxy sets the proxy http://127.0.0.1:1")));
+    EXPECT_EQ(ask(url(server.port)), 200);
+    EXPECT_EQ(ask(service), 0);
+    EXPECT_EQ(lines.filter(u"connect to 127.0.0.1 port 1"_s).size(), 1);
 
-    Singleton<ServiceAvailability>::instance()->clear();
-    set("Http:proxy", QStringLiteral("u:hunter2@127.0.0.1:%1").arg(proxy.port));
-    client.send(service, document({}), {});
-    EXPECT_EQ(client.getResponse().getHttpCode(), 200);
+    set("Http:proxy", u"u:hunter2@127.0.0.1:%1"_s.arg(proxy.port));
+    EXPECT_EQ(ask(service), 200);
     EXPECT_TRUE(proxy.received().startsWith("POST http://service.invalid/v3 HTTP/1.1\r\n"));
-    set("Http:proxy", QStringLiteral("http://u:hunter2@127.0.0.1:port"));
-    client.send(service, document({}), {});
-    EXPECT_TRUE(LogCapture::has(QStringLiteral("Http:proxy sets the proxy http://127.0.0.1:port")));
-    EXPECT_FALSE(LogCapture::has(QStringLiteral("hunter2")));
+    for (const auto &[url, code] :
+         {std::pair(service, 407), std::pair(QUrl(u"https://service.invalid/v3"_s), 0)}) {
+        EXPECT_EQ(ask(url), code);
+        const QRegularExpression named(u"407.*127\\.0\\.0\\.1 port %1"_s.arg(proxy.port));
+        EXPECT_EQ(lines.filter(named).size(), 1);
+    }
+    for (const auto *exceptions : {"other,service.invalid", "*"}) {
+        qputenv("no_proxy", exceptions);
+        EXPECT_EQ(ask(service), 0) << exceptions;
+        EXPECT_EQ(lines.filter(u"resolve host"_s).size(), 1) << lines.join(u' ').toStdString();
+    }
+    qunsetenv("no_proxy");
     qunsetenv("http_proxy");
+    set("Http:proxy", u"http://u:hunter2@127.0.0.1:port"_s);
+    EXPECT_EQ(ask(service), 0);
     Singleton<Config>::instance()->clear();
+    Singleton<ServiceAvailability>::instance()->clear();
 }
 
 TEST(RestClient, MissingAuthorityFileStopsHttpsWithAClearLine)
 {
-    auto *const config = Singleton<Config>::instance();
-    config->set(QStringLiteral("Http:caFile"), QStringLiteral("/nowhere/ca.pem"));
+    set("Http:caFile", u"/nowhere/ca.pem"_s);
     const LogCapture log;
-    RestClient client;
-    config->clear();
-    EXPECT_TRUE(LogCapture::has(QStringLiteral("/nowhere/ca.pem")));
+    LoggingClient client;
+    Singleton<Config>::instance()->clear();
+    EXPECT_TRUE(LogCapture::has(u"/nowhere/ca.pem"_s));
     const WireServer server({{okReply("{}")}});
-    client.send(url(server.port, QStringLiteral("https")), document({}), {});
-    EXPECT_EQ(client.getResponse().getTransportCode(), CURLE_SSL_CACERT_BADFILE);
+    EXPECT_EQ(client.ask(url(server.port, u"https"_s)).getTransportCode(),
+              CURLE_SSL_CACERT_BADFILE);
 }

@@ -1,24 +1,19 @@
 #include "fakes.h"
 
-#include <QUrlQuery>
+#include "tests/support/timezone.h"
 
 namespace lmmindbox {
 namespace {
 
 void set(const char *key, const QString &value)
 {
-    Singleton<Config>::instance()->set(QString::fromLatin1(key), value);
+    Singleton<Config>::instance()->set(QLatin1String(key), value);
 }
 
 class Envelope : public testing::Test
 {
 protected:
     ~Envelope() override { Singleton<Config>::instance()->clear(); }
-
-    QList<std::pair<QString, QString>> sentQuery() const
-    {
-        return QUrlQuery(http.sentUrl).queryItems(QUrl::FullyDecoded);
-    }
 
     FakeRestClient http;
 };
@@ -29,17 +24,13 @@ TEST_F(Envelope, WithoutSettingsTheDefaultsGoOut)
     client.sendRequest(u"Offline.GetCustomer"_s, {}, {});
     EXPECT_EQ(http.sentUrl.scheme(), u"https"_s);
     EXPECT_EQ(http.sentUrl.path(), u"/v3/operations/sync"_s);
-    EXPECT_EQ(sentQuery(), (QList<std::pair<QString, QString>>{
-                               {u"endpointId"_s, QString()},
-                               {u"operation"_s, u"Offline.GetCustomer"_s},
-                           }));
+    EXPECT_EQ(http.sentUrl.query(), u"endpointId=&operation=Offline.GetCustomer"_s);
     EXPECT_EQ(http.sentHeaders, (QHash<QString, QString>{
                                     {u"Content-Type"_s, u"application/json; charset=utf-8"_s},
                                     {u"Accept"_s, u"application/json"_s},
                                     {u"Authorization"_s, u"Mindbox secretKey=\"\""_s},
                                 }));
-    EXPECT_EQ(http.sentBody, QJsonObject({{u"pointOfContact"_s, u"Offline"_s}}));
-    EXPECT_TRUE(http.sentUrl.query().startsWith("endpointId=&"_L1));
+    EXPECT_EQ(http.sentBody, json(R"({"pointOfContact": "Offline"})"));
     EXPECT_EQ(http.timeout, 5000);
     EXPECT_NE(http.logger, nullptr);
     EXPECT_FALSE(http.compactLogs);
@@ -47,7 +38,8 @@ TEST_F(Envelope, WithoutSettingsTheDefaultsGoOut)
 
 TEST_F(Envelope, SettingsAreReadOnceAndOutweighTheBody)
 {
-    const auto odd = u"%1+a b&c=d%20%\"'#?;Ж\\"_s;
+    const auto odd = u"%1+a b&c=d%20%\"'#?;Ж\\\r\n"_s;
+    const auto encoded = u"%251%2Ba%20b%26c%3Dd%2520%25%22%27%23%3F%3B%D0%96%5C%0D%0A"_s;
     set("LmMindbox:url", u"http://user:word@127.0.0.1:1/v3/operations/sync?old=1"_s);
     set("LmMindbox:endpoint", odd);
     set("LmMindbox:secretKey", odd);
@@ -61,13 +53,9 @@ TEST_F(Envelope, SettingsAreReadOnceAndOutweighTheBody)
 
     for (int i = 0; i < 2; ++i) {
         client.sendRequest(u"Offline.X"_s, {{u"pointOfContact"_s, u"other"_s}}, odd);
-        EXPECT_EQ(sentQuery(), (QList<std::pair<QString, QString>>{
-                                   {u"endpointId"_s, odd},
-                                   {u"operation"_s, u"Offline.X"_s},
-                                   {u"transactionId"_s, odd},
-                               }));
-        EXPECT_EQ(http.sentHeaders[u"Authorization"_s],
-                  "Mindbox secretKey=\""_L1 + odd + QLatin1Char('"'));
+        EXPECT_EQ(http.sentUrl.query(QUrl::FullyEncoded),
+                  u"endpointId="_s + encoded + u"&operation=Offline.X&transactionId="_s + encoded);
+        EXPECT_EQ(http.sentHeaders[u"Authorization"_s], u"Mindbox secretKey=\""_s + odd + u'"');
         EXPECT_EQ(http.sentBody["pointOfContact"_L1], odd);
     }
     EXPECT_EQ(http.timeout, 2147483647000);
@@ -75,8 +63,8 @@ TEST_F(Envelope, SettingsAreReadOnceAndOutweighTheBody)
 
 TEST_F(Envelope, AnAddressThatCannotBeReadIsRefusedInsteadOfRepaired)
 {
-    MockFactory<RestClient>::mocked = nullptr; // by the HTTP client itself
-    constexpr int malformedAddress = 3;        // where the address is used it is 6 or 7
+    MockFactory<RestClient>::mocked = nullptr; // uses the real HTTP client
+    constexpr int malformedAddress = 3;        // a used address would give 6 or 7
     for (const auto *address : {"http://127.0.0.1:999999/sync", "http://127.0.0.1:80a3/sync",
                                 "http://127.0.0.1 /sync", "http://user:word@127.0.0.1:-1/sync"}) {
         SCOPED_TRACE(address);
@@ -97,7 +85,7 @@ TEST_F(Envelope, RedirectIsLoggedButNotFollowed)
     client.sendRequest(operation, {}, {});
     set("LmMindbox.Redirect:Offline.GetCustomer", u"Other"_s);
     client.sendRequest(operation, {}, {});
-    EXPECT_EQ(sentQuery().at(1).second, operation);
+    EXPECT_TRUE(http.sentUrl.query().endsWith(operation));
     const QStringList failure = {u"E Статус: ProtocolError"_s, u"E Ошибка: busy"_s};
     EXPECT_EQ(LogCapture::take(),
               QStringList(u"D  выполнение метода 'Offline.GetCustomer'"_s) + failure +
@@ -105,61 +93,91 @@ TEST_F(Envelope, RedirectIsLoggedButNotFollowed)
                   failure);
 }
 
-TEST_F(Envelope, EveryCustomerOperationHasItsNameAndBody)
+// The tests of the workflows see the other operations.
+TEST_F(Envelope, OperationsOutsideTheWorkflowsHaveTheirNamesAndBodies)
 {
-    RecordingInterface client;
+    Interface client;
     http.httpCode = 207;
     const LogCapture log("lmmindbox");
-    const auto phone = u" 7916 "_s;
-    const auto code = u" 0012 "_s;
-    CustomerEdit full;
-    full.name = u"Анна"_s;
-    full.phone = phone;
-    full.birthday = QDate(1990, 3, 5);
-    full.email = u"a@b"_s;
-    CustomerEdit bare;
-    bare.sex = Client::Sex::Male;
-
-    // Nothing that was typed is trimmed.
-    const struct
-    {
-        std::function<OperationResult()> call;
-        const char *operation;
-        const char *logLine;
-        const char *body;
-    } cases[] = {
-        {[&] { return client.getCustomer(phone); }, "Offline.GetCustomer",
-         "I Получение данных клиента", R"({"customer": {"mobilePhone": " 7916 "}})"},
-        {[&] { return client.registerCustomer(full); }, "Offline.RegisterCustomer",
-         "I Регистрация клиента",
-         R"({"customer": {"mobilePhone": " 7916 ", "sex": "female", "firstName": "Анна",
-             "birthDate": "05.03.1990", "email": "a@b"}})"},
-        {[&] { return client.editCustomer(bare); }, "Offline.EditCustomer",
-         "I Изменение данных клиента",
-         R"({"customer": {"mobilePhone": "", "sex": "male", "firstName": ""}})"},
-        {[&] { return client.checkMobilePhoneAuthCode(phone, code); },
-         "Offline.CheckMobilePhoneAuthorizationCode",
-         "I Проверка кода авторизации для номера ' 7916 '",
-         R"({"customer": {"mobilePhone": " 7916 "}, "authentificationCode": " 0012 "})"},
-        {[&] { return client.confirmMobilePhone(phone, code); }, "Offline.ConfirmMobilePhone",
-         "I Подтверждение телефона ' 7916 ' кодом ' 0012 '",
-         R"({"customer": {"mobilePhone": " 7916 "}, "smsConfirmation": {"code": " 0012 "}})"},
-        {[&] { return client.resendMobilePhoneConfirmationCode(phone); },
-         "Offline.ResendMobilePhoneConfirmationCode",
-         "I Отправка кода для подтверждения номера ' 7916 '",
-         R"({"customer": {"mobilePhone": " 7916 "}})"},
-        {[&] { return client.emailConfirmationLetter(full.email); },
-         "Offline.EmailConfirmationLetter", "I Подтверждение электронной почты",
-         R"({"customer": {"email": "a@b"}})"},
+    const auto sent = [&](const OperationResult &result, const QString &operation) {
+        EXPECT_EQ(result.httpCode, 207);
+        EXPECT_EQ(http.sentUrl.query(), u"endpointId=&operation="_s + operation);
+        return LogCapture::take().constFirst();
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.operation);
-        LogCapture::take();
-        EXPECT_EQ(c.call().httpCode, 207);
-        EXPECT_EQ(LogCapture::take().constFirst(), QString::fromUtf8(c.logLine));
-        EXPECT_EQ(client.sent, std::tuple(QString::fromUtf8(c.operation),
-                                          QJsonDocument::fromJson(c.body).object(), QString()));
+    EXPECT_EQ(sent(client.checkMobilePhoneAuthCode(u" 7916 "_s, u" 0012 "_s),
+                   u"Offline.CheckMobilePhoneAuthorizationCode"_s),
+              u"I Проверка кода авторизации для номера ' 7916 '"_s);
+    EXPECT_EQ(http.sentBody,
+              json(R"({"authentificationCode": " 0012 ", "customer": {"mobilePhone": " 7916 "},
+                       "pointOfContact": "Offline"})"));
+    const auto payload = json(R"({"order": 7})");
+    const auto body = json(R"({"order": 7, "pointOfContact": "Offline"})");
+    EXPECT_EQ(sent(client.createAuthorizedOrder(payload, true), u"Offline.CreateAuthorizedOrder"_s),
+              u"I Создание заказа авторизованного клиента"_s);
+    EXPECT_EQ(http.sentBody, body);
+    EXPECT_EQ(sent(client.changeOrderStatus(payload, true), u"Offline.ChangeStatus"_s),
+              u"I Изменение статуса заказа"_s);
+    EXPECT_EQ(http.sentBody, body);
+}
+
+class OrderOperations : public Envelope
+{
+protected:
+    FakeQueue queue;
+    Interface client;
+    LogCapture log{"lmmindbox"};
+    const QJsonObject payload = {{u"order"_s, u"7"_s}};
+};
+
+TEST_F(OrderOperations, UnreachableServiceQueuesTheDatedCreationThenTheStatus)
+{
+    http.httpCode = 0;
+    // Far from UTC, so that a local time would be noticed.
+    const TimeZone zone("Asia/Kamchatka");
+    const auto before = QDateTime::currentDateTimeUtc();
+    EXPECT_TRUE(client.createAuthorizedOrder(payload, false).noConnection);
+    const auto status = client.changeOrderStatus(payload, false);
+    EXPECT_EQ(status.status, OperationStatus::Undefined);
+    EXPECT_FALSE(status.noConnection);
+    EXPECT_EQ(http.requests, 1);
+    EXPECT_EQ(LogCapture::take().filter(u"I "_s),
+              QStringList({u"I Создание заказа авторизованного клиента"_s,
+                           u"I Отправка сообщения создания заказа в очередь"_s,
+                           u"I Отправка сообщения подтверждения заказа в очередь"_s}));
+
+    ASSERT_EQ(queue.messages.size(), 2);
+    const auto text = queue.messages[0]["payload"_L1]["executionDateTimeUtc"_L1].toString();
+    // Read as UTC: as a local time, the hour that summer time skips is invalid.
+    const auto time = QDateTime::fromString(text + " UTC"_L1, u"dd.MM.yyyy HH:mm:ss t"_s);
+    ASSERT_TRUE(time.isValid());
+    EXPECT_GE(time, before.addSecs(-1)); // the text has no milliseconds
+    EXPECT_LE(time, QDateTime::currentDateTimeUtc());
+    auto dated = payload;
+    dated.insert("executionDateTimeUtc"_L1, text);
+    EXPECT_EQ(queue.messages, (QList<QJsonObject>{
+                                  {{u"method"_s, u"create"_s}, {u"payload"_s, dated}},
+                                  {{u"method"_s, u"change"_s}, {u"payload"_s, payload}},
+                              }));
+}
+
+TEST_F(OrderOperations, AnythingButALostConnectionLeavesTheQueueEmpty)
+{
+    const std::tuple<int, const char *, bool> cases[] = {
+        {200, R"({"order": {"processingStatus": "Processed"}})", true},
+        {200, "", false},
+        {500, R"({"status": "Success", "errorMessage": "x"})", false},
+        {400, R"({"status": "ValidationError"})", false},
+    };
+    for (const auto &[httpCode, answer, isSuccess] : cases) {
+        http.httpCode = httpCode;
+        http.answer = answer;
+        EXPECT_EQ(client.createAuthorizedOrder(payload, false).success(), isSuccess) << answer;
     }
+    http.httpCode = 0;
+    http.answer.clear();
+    EXPECT_TRUE(client.createAuthorizedOrder(payload, true).noConnection);
+    EXPECT_TRUE(client.changeOrderStatus(payload, true).noConnection);
+    EXPECT_TRUE(queue.messages.isEmpty());
 }
 
 } // namespace
